@@ -1,0 +1,7 @@
+#include "agent/api.h"
+
+namespace orvane::agent {
+
+int API() { return 0; }
+
+}  // namespace orvane::agent

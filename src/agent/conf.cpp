@@ -1,0 +1,7 @@
+#include "agent/conf.h"
+
+namespace orvane::agent {
+
+Config CONF;
+
+}  // namespace orvane::agent

@@ -1,0 +1,7 @@
+#include "sysinfo/host.h"
+
+namespace orvane::sysinfo {
+
+Result<HostInfoRecord> HostInfo() { return HostInfoRecord{}; }
+
+}  // namespace orvane::sysinfo

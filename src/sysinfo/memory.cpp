@@ -1,0 +1,7 @@
+#include "sysinfo/memory.h"
+
+namespace orvane::sysinfo {
+
+Result<VirtualMemoryRecord> VirtualMemory() { return VirtualMemoryRecord{}; }
+
+}  // namespace orvane::sysinfo
