@@ -8,6 +8,7 @@
 
 #include "http/recovery.h"
 #include "http/request_target.h"
+#include "util/sys_error.h"
 
 namespace orvane::http {
 namespace asio = boost::asio;
@@ -58,38 +59,33 @@ BeastResponse PlainError(bhttp::status status, unsigned version) {
   return out;
 }
 
-// Runs `job` on the worker pool and resumes the calling coroutine on its own executor.
-asio::awaitable<void> RunOnPool(WorkerPool& pool, std::function<void()> job) {
-  auto token = asio::use_awaitable;
-  co_await asio::async_initiate<decltype(token), void()>(
-      [&pool, job = std::move(job)](auto handler) mutable {
-        auto shared_handler = std::make_shared<decltype(handler)>(std::move(handler));
-        pool.Submit([job = std::move(job), shared_handler] {
+// Runs `job` on the worker pool and resumes the awaiting coroutine on its own executor. A plain
+// initiating function, not a coroutine, so the job is never copied into a coroutine frame.
+template <typename Job>
+auto RunOnPool(WorkerPool& pool, Job job) {
+  return asio::async_initiate<const asio::use_awaitable_t<>&, void()>(
+      [&pool](auto handler, Job job) {
+        // The pool takes copyable jobs; the handler itself moves on to the I/O thread, so
+        // nothing of it is touched on the pool thread after the coroutine resumes.
+        auto parked = std::make_shared<decltype(handler)>(std::move(handler));
+        pool.Submit([job = std::move(job), parked] {
           job();
-          auto executor = asio::get_associated_executor(*shared_handler);
-          asio::post(executor, [shared_handler] { (*shared_handler)(); });
+          auto executor = asio::get_associated_executor(*parked);
+          asio::post(executor, [resume = std::move(*parked)]() mutable { std::move(resume)(); });
         });
       },
-      token);
+      asio::use_awaitable, std::move(job));
 }
 
-std::string WriteFailureText(const tcp::socket& socket, const boost::system::error_code& ec) {
-  boost::system::error_code ignored;
-  auto local = socket.local_endpoint(ignored);
-  auto remote = socket.remote_endpoint(ignored);
-  auto endpoint_text = [](const tcp::endpoint& e) {
-    std::string address = e.address().to_string();
-    if (e.address().is_v6()) address = "[" + address + "]";
-    return address + ":" + std::to_string(e.port());
-  };
-  return "write tcp " + endpoint_text(local) + "->" + endpoint_text(remote) + ": write: " +
-         ec.message();
+// The system's own lower-case wording for errno values, as in every other message.
+std::string ErrorText(const boost::system::error_code& ec) {
+  return ec.category() == boost::system::system_category() ? ErrnoText(ec.value()) : ec.message();
 }
 
 }  // namespace
 
-asio::awaitable<void> ServeConnection(tcp::socket socket, const Router& router, WorkerPool& pool,
-                                      const ServerLimits& limits) {
+asio::awaitable<void> ServeConnection(tcp::socket socket, std::string peers, const Router& router,
+                                      WorkerPool& pool, const ServerLimits& limits) {
   beast::flat_buffer buffer;
   for (;;) {
     std::optional<bhttp::request_parser<bhttp::string_body>> parser(std::in_place);
@@ -142,7 +138,7 @@ asio::awaitable<void> ServeConnection(tcp::socket socket, const Router& router, 
           co_await bhttp::async_write(socket, serializer, asio::as_tuple(asio::use_awaitable));
     }
     if (write_error) {
-      std::string message = WriteFailureText(socket, write_error);
+      std::string message = "write tcp " + peers + ": write: " + ErrorText(write_error);
       if (IsBrokenConnection(message)) {
         ctx->errors().push_back(message);
         ReportBrokenConnection(*ctx, message);

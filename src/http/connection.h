@@ -10,9 +10,9 @@
 namespace orvane::http {
 
 // Serves the requests of one connection, one after another, until the client closes it or a
-// request cannot be read.
+// request cannot be read. `peers` ("LOCAL->REMOTE") names the connection in failure reports.
 boost::asio::awaitable<void> ServeConnection(boost::asio::ip::tcp::socket socket,
-                                             const Router& router, WorkerPool& pool,
-                                             const ServerLimits& limits);
+                                             std::string peers, const Router& router,
+                                             WorkerPool& pool, const ServerLimits& limits);
 
 }  // namespace orvane::http

@@ -1,6 +1,8 @@
 #include "http/server.h"
 
+#include <arpa/inet.h>
 #include <fcntl.h>
+#include <netinet/in.h>
 #include <signal.h>
 #include <sys/socket.h>
 
@@ -49,6 +51,32 @@ Result<tcp::acceptor> OpenAcceptor(asio::io_context& io, int port) {
   return acceptor;
 }
 
+std::string AddressText(const sockaddr_storage& storage) {
+  char host[INET6_ADDRSTRLEN] = "?";
+  unsigned port = 0;
+  if (storage.ss_family == AF_INET6) {
+    const auto& in6 = reinterpret_cast<const sockaddr_in6&>(storage);
+    port = ntohs(in6.sin6_port);
+    if (IN6_IS_ADDR_V4MAPPED(&in6.sin6_addr)) {
+      ::inet_ntop(AF_INET, &in6.sin6_addr.s6_addr[12], host, sizeof host);
+      return std::string(host) + ":" + std::to_string(port);
+    }
+    ::inet_ntop(AF_INET6, &in6.sin6_addr, host, sizeof host);
+    return "[" + std::string(host) + "]:" + std::to_string(port);
+  }
+  const auto& in4 = reinterpret_cast<const sockaddr_in&>(storage);
+  ::inet_ntop(AF_INET, &in4.sin_addr, host, sizeof host);
+  return std::string(host) + ":" + std::to_string(ntohs(in4.sin_port));
+}
+
+// "LOCAL->REMOTE", taken at accept time while the peer is surely known.
+std::string PeersText(int fd, const sockaddr_storage& remote) {
+  sockaddr_storage local{};
+  socklen_t length = sizeof local;
+  ::getsockname(fd, reinterpret_cast<sockaddr*>(&local), &length);
+  return AddressText(local) + "->" + AddressText(remote);
+}
+
 bool OutOfDescriptors(int err) {
   return err == EMFILE || err == ENFILE || err == ENOBUFS || err == ENOMEM;
 }
@@ -65,7 +93,10 @@ asio::awaitable<void> AcceptLoop(tcp::acceptor& acceptor, const Router& router, 
       co_return;
     }
     // accept4 makes the socket close-on-exec atomically, so no child process inherits it.
-    int fd = ::accept4(acceptor.native_handle(), nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+    sockaddr_storage remote{};
+    socklen_t remote_length = sizeof remote;
+    int fd = ::accept4(acceptor.native_handle(), reinterpret_cast<sockaddr*>(&remote),
+                       &remote_length, SOCK_CLOEXEC | SOCK_NONBLOCK);
     if (fd < 0) {
       int err = errno;
       if (err == EAGAIN || err == EWOULDBLOCK || err == EINTR || err == ECONNABORTED) continue;
@@ -81,7 +112,8 @@ asio::awaitable<void> AcceptLoop(tcp::acceptor& acceptor, const Router& router, 
       ::close(fd);
       continue;
     }
-    asio::co_spawn(executor, ServeConnection(std::move(socket), router, pool, limits),
+    asio::co_spawn(executor,
+                   ServeConnection(std::move(socket), PeersText(fd, remote), router, pool, limits),
                    asio::detached);
   }
 }

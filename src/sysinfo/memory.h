@@ -1,6 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "util/result.h"
@@ -48,5 +51,14 @@ struct VirtualMemoryRecord {
 
 // Reads HOST_PROC/meminfo (and zoneinfo when MemAvailable is missing).
 Result<VirtualMemoryRecord> VirtualMemory();
+
+// The text of "zoneinfo", or nullopt when it cannot be read.
+using ZoneinfoReader = std::function<std::optional<std::string>()>;
+
+// The record from the text of "meminfo". "zoneinfo" is asked for only when the kernel gives
+// no MemAvailable; `page_size` converts its watermarks to bytes.
+Result<VirtualMemoryRecord> VirtualMemoryFrom(std::string_view meminfo,
+                                              const ZoneinfoReader& read_zoneinfo,
+                                              std::uint64_t page_size);
 
 }  // namespace orvane::sysinfo

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "util/result.h"
 
@@ -21,5 +22,13 @@ struct SwapMemoryRecord {
 
 // sysinfo(2) plus the HOST_PROC/vmstat counters.
 Result<SwapMemoryRecord> SwapMemory();
+
+// total, used, free and usedPercent from the sysinfo(2) swap figures and memory unit.
+SwapMemoryRecord SwapFromSysinfo(std::uint64_t total_swap, std::uint64_t free_swap,
+                                 std::uint64_t unit);
+
+// Sets the paging counters found in the text of "vmstat"; a value that is not a number
+// leaves its field as it was.
+void ApplyVmstat(SwapMemoryRecord& record, std::string_view vmstat);
 
 }  // namespace orvane::sysinfo

@@ -39,7 +39,9 @@ StackAddresses CaptureStack() {
 std::string DescribeStack(const StackAddresses& stack) {
   std::string text;
   for (const void* address : stack) {
-    boost::stacktrace::frame frame(address);
+    // A frame's address is where the call returns to; one byte back lies inside the call
+    // itself, so file and line name the calling statement rather than the one after it.
+    boost::stacktrace::frame frame(static_cast<const char*>(address) - 1);
     std::string file = frame.source_file();
     size_t line = frame.source_line();
     char location[32];
