@@ -1,3 +1,5 @@
 #include "agent/startup.h"
 
-int main(int argc, char** argv) { return orvane::agent::Main(argc, argv); }
+int main(int argc, char** argv) {
+  return orvane::agent::Main(argc, argv);
+}

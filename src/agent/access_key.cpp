@@ -6,7 +6,9 @@
 
 namespace orvane::agent {
 
-std::string MaskedKey(std::string_view key) { return key.empty() ? "" : "******"; }
+std::string MaskedKey(std::string_view key) {
+  return key.empty() ? "" : "******";
+}
 
 bool KeyMatches(std::string_view presented, std::string_view configured) {
   if (presented.size() != configured.size()) return false;
@@ -35,7 +37,9 @@ std::string KeyCheckLine(std::string_view label, const PresentedKeys& keys) {
   return line;
 }
 
-void RefuseKey(http::RequestContext& ctx) { resp(ctx, false, "Api key Incorrect", 500); }
+void RefuseKey(http::RequestContext& ctx) {
+  resp(ctx, false, "Api key Incorrect", 500);
+}
 
 void checkKey(http::RequestContext& ctx) {
   PresentedKeys keys = ReadPresentedKeys(ctx);

@@ -98,7 +98,8 @@ asio::awaitable<void> ServeConnection(tcp::socket socket, std::string peers, con
       break;
     }
     if (read_error) {
-      auto status = read_error == bhttp::error::header_limit ? bhttp::status::request_header_fields_too_large
+      auto status = read_error == bhttp::error::header_limit
+                        ? bhttp::status::request_header_fields_too_large
                     : read_error == bhttp::error::body_limit ? bhttp::status::payload_too_large
                                                              : bhttp::status::bad_request;
       auto answer = PlainError(status, 11);

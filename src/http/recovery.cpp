@@ -25,7 +25,9 @@ std::string LocalTime(const char* format) {
   return buffer;
 }
 
-std::string Masked(const std::string& value) { return value.empty() ? "" : "******"; }
+std::string Masked(const std::string& value) {
+  return value.empty() ? "" : "******";
+}
 
 // The raw query with the values of `key` replaced by their masked form.
 std::string MaskQueryKey(const std::string& raw_query) {
@@ -82,8 +84,8 @@ void FailRequest(RequestContext& ctx, const std::string& message, const StackAdd
 }  // namespace
 
 std::string PanicReport(const std::string& message, const StackAddresses& stack) {
-  return ReportStart() + "[Recovery] " + LocalTime("%Y/%m/%d - %H:%M:%S") +
-         " panic recovered:\n" + message + "\n" + DescribeStack(stack) + kReset + "\n";
+  return ReportStart() + "[Recovery] " + LocalTime("%Y/%m/%d - %H:%M:%S") + " panic recovered:\n" +
+         message + "\n" + DescribeStack(stack) + kReset + "\n";
 }
 
 std::string BrokenConnectionReport(const RequestContext& ctx, const std::string& message) {

@@ -23,7 +23,9 @@ using asio::ip::tcp;
 
 namespace {
 
-void SetCloseOnExec(int fd) { ::fcntl(fd, F_SETFD, ::fcntl(fd, F_GETFD) | FD_CLOEXEC); }
+void SetCloseOnExec(int fd) {
+  ::fcntl(fd, F_SETFD, ::fcntl(fd, F_GETFD) | FD_CLOEXEC);
+}
 
 Result<tcp::acceptor> OpenAcceptor(asio::io_context& io, int port) {
   std::string address = "listen tcp :" + std::to_string(port);
@@ -86,8 +88,8 @@ asio::awaitable<void> AcceptLoop(tcp::acceptor& acceptor, const Router& router, 
   auto executor = co_await asio::this_coro::executor;
   asio::steady_timer pause(executor);
   for (;;) {
-    auto [wait_error] = co_await acceptor.async_wait(tcp::acceptor::wait_read,
-                                                     asio::as_tuple(asio::use_awaitable));
+    auto [wait_error] =
+        co_await acceptor.async_wait(tcp::acceptor::wait_read, asio::as_tuple(asio::use_awaitable));
     if (wait_error) {
       failure = "accept: " + wait_error.message();
       co_return;

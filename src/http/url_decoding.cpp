@@ -42,7 +42,8 @@ QueryParams ParseQuery(std::string_view raw_query) {
     if (piece.empty() || piece.find(';') != std::string_view::npos) continue;
     size_t eq = piece.find('=');
     std::string_view name = piece.substr(0, eq);
-    std::string_view value = eq == std::string_view::npos ? std::string_view() : piece.substr(eq + 1);
+    std::string_view value =
+        eq == std::string_view::npos ? std::string_view() : piece.substr(eq + 1);
     auto decoded_name = PercentDecode(name, true);
     auto decoded_value = PercentDecode(value, true);
     if (!decoded_name || !decoded_value) continue;

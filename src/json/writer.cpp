@@ -113,16 +113,32 @@ void AppendString(std::string& out, std::string_view text) {
       continue;
     }
     switch (b) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\b': out += "\\b"; break;
-      case '\f': out += "\\f"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
+      case '"':
+        out += "\\\"";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\b':
+        out += "\\b";
+        break;
+      case '\f':
+        out += "\\f";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
       case '<':
       case '>':
-      case '&': AppendUnicodeEscape(out, b); break;
+      case '&':
+        AppendUnicodeEscape(out, b);
+        break;
       default:
         if (b < 0x20) {
           AppendUnicodeEscape(out, b);
@@ -137,15 +153,16 @@ void AppendString(std::string& out, std::string_view text) {
 
 Result<void> AppendDouble(std::string& out, double value) {
   if (std::isnan(value)) return Error{"json: unsupported value: NaN"};
-  if (std::isinf(value)) return Error{value > 0 ? "json: unsupported value: +Inf"
-                                                : "json: unsupported value: -Inf"};
+  if (std::isinf(value))
+    return Error{value > 0 ? "json: unsupported value: +Inf" : "json: unsupported value: -Inf"};
   if (value == 0) {
     out += std::signbit(value) ? "-0" : "0";
     return {};
   }
   // Shortest round-trip digits in scientific form, then laid out by magnitude.
   char buffer[40];
-  auto end = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific).ptr;
+  auto end =
+      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific).ptr;
   std::string_view sci(buffer, static_cast<size_t>(end - buffer));
   bool negative = sci.front() == '-';
   if (negative) sci.remove_prefix(1);

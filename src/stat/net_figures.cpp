@@ -15,7 +15,9 @@ std::uint64_t Growth(std::uint64_t before, std::uint64_t after) {
 }
 
 // Bytes over the nominal half second, as bytes per second.
-double Rate(std::uint64_t bytes) { return static_cast<double>(bytes) + static_cast<double>(bytes); }
+double Rate(std::uint64_t bytes) {
+  return static_cast<double>(bytes) + static_cast<double>(bytes);
+}
 
 json::Map InOut(json::Value in, json::Value out) {
   json::Map pair;

@@ -18,9 +18,17 @@ std::string Join(const char* variable, const char* fallback, std::string_view re
 
 }  // namespace
 
-std::string HostProc(std::string_view rest) { return Join("HOST_PROC", "/proc", rest); }
-std::string HostSys(std::string_view rest) { return Join("HOST_SYS", "/sys", rest); }
-std::string HostEtc(std::string_view rest) { return Join("HOST_ETC", "/etc", rest); }
-std::string HostDev(std::string_view rest) { return Join("HOST_DEV", "/dev", rest); }
+std::string HostProc(std::string_view rest) {
+  return Join("HOST_PROC", "/proc", rest);
+}
+std::string HostSys(std::string_view rest) {
+  return Join("HOST_SYS", "/sys", rest);
+}
+std::string HostEtc(std::string_view rest) {
+  return Join("HOST_ETC", "/etc", rest);
+}
+std::string HostDev(std::string_view rest) {
+  return Join("HOST_DEV", "/dev", rest);
+}
 
 }  // namespace orvane::sysinfo

@@ -52,8 +52,8 @@ Result<double> ParseDouble(std::string_view text) {
   if (!body.empty() && body.front() == '+') body.remove_prefix(1);
   if (body.empty() || body.front() == '+') return ParseError("ParseFloat", text, "invalid syntax");
   double value = 0;
-  auto [end, ec] = std::from_chars(body.data(), body.data() + body.size(),
-                                   value, std::chars_format::general);
+  auto [end, ec] =
+      std::from_chars(body.data(), body.data() + body.size(), value, std::chars_format::general);
   if (end != body.data() + body.size() || ec == std::errc::invalid_argument) {
     return ParseError("ParseFloat", text, "invalid syntax");
   }

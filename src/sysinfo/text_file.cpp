@@ -39,8 +39,7 @@ Result<std::string> ReadTextFile(const std::string& path) {
 std::vector<std::string_view> CompleteLines(std::string_view text) {
   std::vector<std::string_view> lines;
   size_t start = 0;
-  for (size_t end = text.find('\n'); end != std::string_view::npos;
-       end = text.find('\n', start)) {
+  for (size_t end = text.find('\n'); end != std::string_view::npos; end = text.find('\n', start)) {
     lines.push_back(text.substr(start, end - start));
     start = end + 1;
   }

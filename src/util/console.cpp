@@ -21,7 +21,11 @@ void WriteAll(int fd, std::string_view text) {
 
 }  // namespace
 
-void WriteStdout(std::string_view text) { WriteAll(STDOUT_FILENO, text); }
-void WriteStderr(std::string_view text) { WriteAll(STDERR_FILENO, text); }
+void WriteStdout(std::string_view text) {
+  WriteAll(STDOUT_FILENO, text);
+}
+void WriteStderr(std::string_view text) {
+  WriteAll(STDERR_FILENO, text);
+}
 
 }  // namespace orvane

@@ -89,7 +89,9 @@ std::string FindOnSearchPath(const std::string& name) {
   return {};
 }
 
-void SetChildFileLimit(unsigned long soft_limit) { child_file_limit = soft_limit; }
+void SetChildFileLimit(unsigned long soft_limit) {
+  child_file_limit = soft_limit;
+}
 
 Result<std::string> RunProgram(const std::string& name, const std::vector<std::string>& args,
                                const RunOptions& options) {
@@ -116,8 +118,8 @@ Result<std::string> RunProgram(const std::string& name, const std::vector<std::s
   if (pid == 0) ExecChild(path, argv.data(), pipe_fds[1], options.merge_stderr, file_limit);
   ::close(pipe_fds[1]);
 
-  auto deadline = std::chrono::steady_clock::now() +
-                  options.time_limit.value_or(std::chrono::milliseconds(0));
+  auto deadline =
+      std::chrono::steady_clock::now() + options.time_limit.value_or(std::chrono::milliseconds(0));
   std::string output;
   bool killed = false;
   char buffer[4096];

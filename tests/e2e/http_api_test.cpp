@@ -26,18 +26,22 @@ std::map<std::string, std::string> FixtureHost() {
 TEST(HttpApi, StartLinesShowThePortAndTheMaskedKey) {
   AgentProcess agent({"-key", "s3cret"});
   ASSERT_TRUE(agent.started());
-  EXPECT_EQ(agent.Stdout(),
-            "Api port: " + std::to_string(agent.port()) + "\nApi key: ******\n");
+  EXPECT_EQ(agent.Stdout(), "Api port: " + std::to_string(agent.port()) + "\nApi key: ******\n");
   AgentProcess open_agent;
   ASSERT_TRUE(open_agent.started());
-  EXPECT_EQ(open_agent.Stdout(), "Api port: " + std::to_string(open_agent.port()) + "\nApi key: \n");
+  EXPECT_EQ(open_agent.Stdout(),
+            "Api port: " + std::to_string(open_agent.port()) + "\nApi key: \n");
 }
 
 TEST(HttpApi, PathsWithoutARouteAndOtherMethodsGetThePlain404) {
   AgentProcess agent({"-key", "k"}, FixtureHost());
   ASSERT_TRUE(agent.started());
-  for (auto [method, target] : {std::pair{"POST", "/stat"}, {"PUT", "/stat"}, {"OPTIONS", "/stat"},
-                                {"GET", "/"}, {"GET", "/STAT"}, {"GET", "/stat/x"},
+  for (auto [method, target] : {std::pair{"POST", "/stat"},
+                                {"PUT", "/stat"},
+                                {"OPTIONS", "/stat"},
+                                {"GET", "/"},
+                                {"GET", "/STAT"},
+                                {"GET", "/stat/x"},
                                 {"POST", "/stat/"}}) {
     auto response = HttpGet(agent.port(), target, {"key: k", "Content-Length: 0"}, method);
     ASSERT_TRUE(response) << method << target;
@@ -132,8 +136,8 @@ TEST(HttpApi, MalformedAndOversizedRequestsAreAnsweredAndClosed) {
   EXPECT_TRUE(garbage.ReadUntilClose().starts_with("HTTP/1.1 400 "));
 
   HttpConnection oversized(agent.port());
-  ASSERT_TRUE(oversized.Send("GET /mtr HTTP/1.1\r\nX-Big: " + std::string(64 * 1024, 'a') +
-                             "\r\n\r\n"));
+  ASSERT_TRUE(
+      oversized.Send("GET /mtr HTTP/1.1\r\nX-Big: " + std::string(64 * 1024, 'a') + "\r\n\r\n"));
   EXPECT_TRUE(oversized.ReadUntilClose().starts_with("HTTP/1.1 431 "));
 
   HttpConnection bad_escape(agent.port());
@@ -151,8 +155,9 @@ TEST(HttpApi, ClientThatLeavesDuringTheAnswerGetsTheBrokenConnectionReport) {
   ASSERT_TRUE(agent.started());
   {
     HttpConnection connection(agent.port());
-    ASSERT_TRUE(connection.Send("GET /walled?key=s3cret HTTP/1.1\r\nHost: x\r\n"
-                                "Authorization: Basic Zm9vOmJhcg==\r\n\r\n"));
+    ASSERT_TRUE(
+        connection.Send("GET /walled?key=s3cret HTTP/1.1\r\nHost: x\r\n"
+                        "Authorization: Basic Zm9vOmJhcg==\r\n\r\n"));
     // Reset instead of an orderly close, so the agent's write fails.
     linger reset{1, 0};
     setsockopt(connection.fd(), SOL_SOCKET, SO_LINGER, &reset, sizeof reset);

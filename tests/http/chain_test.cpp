@@ -22,8 +22,15 @@ RequestContext Context(const HandlerChain* chain, std::string query = {},
 TEST(HandlerChain, NextWrapsTheRestAndStopEndsEveryLoop) {
   std::string trace;
   HandlerChain chain = {
-      [&](RequestContext& c) { trace += "a<"; c.Next(); trace += ">a"; },
-      [&](RequestContext& c) { trace += "b"; c.Stop(); },
+      [&](RequestContext& c) {
+        trace += "a<";
+        c.Next();
+        trace += ">a";
+      },
+      [&](RequestContext& c) {
+        trace += "b";
+        c.Stop();
+      },
       [&](RequestContext&) { trace += "never"; },
   };
   auto ctx = Context(&chain);
@@ -34,8 +41,8 @@ TEST(HandlerChain, NextWrapsTheRestAndStopEndsEveryLoop) {
 
 TEST(RequestContextTest, HeaderAndQueryLookupsTakeTheFirstValue) {
   HandlerChain none;
-  auto ctx = Context(&none, "key=first&key=second&KEY=upper&plus=a+b",
-                     {{"KEY", "one"}, {"key", "two"}});
+  auto ctx =
+      Context(&none, "key=first&key=second&KEY=upper&plus=a+b", {{"KEY", "one"}, {"key", "two"}});
   EXPECT_EQ(ctx.Header("key"), "one");
   EXPECT_EQ(ctx.Header("Key"), "one");
   EXPECT_EQ(ctx.Header("absent"), "");
@@ -122,8 +129,12 @@ TEST(RouterTest, MatchesExactGetPathsRedirectsOneTrailingSlashAndOtherwise404) {
   EXPECT_EQ(router.Match("GET", "/stat").kind, RouteKind::kRoute);
   EXPECT_EQ(router.Match("GET", "/stat").blocking, Blocking::kMayBlock);
   EXPECT_EQ(router.Match("GET", "/stat/").kind, RouteKind::kTrailingSlashRedirect);
-  for (auto [method, path] : {std::pair{"POST", "/stat"}, {"HEAD", "/stat"}, {"POST", "/stat/"},
-                              {"GET", "/STAT"}, {"GET", "/stat//"}, {"GET", "/"},
+  for (auto [method, path] : {std::pair{"POST", "/stat"},
+                              {"HEAD", "/stat"},
+                              {"POST", "/stat/"},
+                              {"GET", "/STAT"},
+                              {"GET", "/stat//"},
+                              {"GET", "/"},
                               {"GET", "/stat/x"}}) {
     EXPECT_EQ(router.Match(method, path).kind, RouteKind::kNotFound) << method << path;
   }

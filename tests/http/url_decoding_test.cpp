@@ -8,8 +8,8 @@ namespace orvane::http {
 namespace {
 
 TEST(QueryParsing, SplitsDecodesAndDropsBadPieces) {
-  QueryParams expected = {{"key", "a b"},  {"key", "+x"}, {"empty", ""},
-                          {"noeq", ""},    {"k=v", "1=2"}, {"\xff", "z"}};
+  QueryParams expected = {{"key", "a b"}, {"key", "+x"},  {"empty", ""},
+                          {"noeq", ""},   {"k=v", "1=2"}, {"\xff", "z"}};
   EXPECT_EQ(ParseQuery("key=a+b&key=%2Bx&&empty=&noeq&a;b=1&bad=%zz&%4=1&k%3Dv=1=2&%ff=z"),
             expected);
   EXPECT_TRUE(ParseQuery("").empty());

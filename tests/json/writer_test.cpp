@@ -19,13 +19,23 @@ TEST(JsonWriter, DoublesUseShortestFormWithPlainAndExponentCutoffs) {
     double value;
     const char* text;
   } cases[] = {
-      {0.5, "0.5"},           {1e21, "1e+21"},      {0.0000001, "1e-7"},
-      {100, "100"},           {1e20, "100000000000000000000"},
-      {0.000001, "0.000001"}, {1.5e-7, "1.5e-7"},   {2.5e-10, "2.5e-10"},
-      {-0.0, "-0"},           {0.0, "0"},           {0.1 + 0.2, "0.30000000000000004"},
-      {-1234.5, "-1234.5"},   {123456789012345680000.0, "123456789012345680000"},
+      {0.5, "0.5"},
+      {1e21, "1e+21"},
+      {0.0000001, "1e-7"},
+      {100, "100"},
+      {1e20, "100000000000000000000"},
+      {0.000001, "0.000001"},
+      {1.5e-7, "1.5e-7"},
+      {2.5e-10, "2.5e-10"},
+      {-0.0, "-0"},
+      {0.0, "0"},
+      {0.1 + 0.2, "0.30000000000000004"},
+      {-1234.5, "-1234.5"},
+      {123456789012345680000.0, "123456789012345680000"},
       {1.7976931348623157e308, "1.7976931348623157e+308"},
-      {5e-324, "5e-324"},     {0.625, "0.625"},     {3.6893488147419103e19, "36893488147419103000"},
+      {5e-324, "5e-324"},
+      {0.625, "0.625"},
+      {3.6893488147419103e19, "36893488147419103000"},
   };
   for (const auto& c : cases) EXPECT_EQ(Encoded(c.value), c.text) << c.text;
 }
@@ -61,8 +71,12 @@ TEST(JsonWriter, StringsEscapeControlHtmlAndLineSeparators) {
       {"获取系统状态失败", "\"获取系统状态失败\""},
       {"\xf0\x9f\x98\x80", "\"\xf0\x9f\x98\x80\""},
       // One replacement per byte that starts no valid sequence.
-      {"a\xff" "b", "\"a\\ufffdb\""},
-      {"\xe2\x82" "a", "\"\\ufffd\\ufffda\""},
+      {"a\xff"
+       "b",
+       "\"a\\ufffdb\""},
+      {"\xe2\x82"
+       "a",
+       "\"\\ufffd\\ufffda\""},
       {"\xc0\xaf", "\"\\ufffd\\ufffd\""},
       {"\xed\xa0\x80", "\"\\ufffd\\ufffd\\ufffd\""},
       {"\xf4\x90\x80\x80", "\"\\ufffd\\ufffd\\ufffd\\ufffd\""},
@@ -78,7 +92,8 @@ TEST(JsonWriter, MapsSortByUnsignedBytesAndRecordsKeepTheirOrder) {
   map.emplace("Z", 2);
   map.emplace("da", Array{});
   map.emplace("", Map{});
-  EXPECT_EQ(Encoded(map), "{\"\":{},\"Z\":2,\"da\":[],\"data\":null,\"success\":true,\"\xc3\xa9\":1}");
+  EXPECT_EQ(Encoded(map),
+            "{\"\":{},\"Z\":2,\"da\":[],\"data\":null,\"success\":true,\"\xc3\xa9\":1}");
 
   Record record;
   record.Add("total", std::uint64_t{5}).Add("available", 1.5).Add("os", "linux");

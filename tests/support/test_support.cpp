@@ -62,8 +62,12 @@ pid_t Spawn(const std::vector<std::string>& argv, const std::map<std::string, st
 
 }  // namespace
 
-std::string FixturePath(const std::string& rest) { return std::string(ORVANE_FIXTURES) + "/" + rest; }
-std::string AgentBinary() { return ORVANE_BINARY; }
+std::string FixturePath(const std::string& rest) {
+  return std::string(ORVANE_FIXTURES) + "/" + rest;
+}
+std::string AgentBinary() {
+  return ORVANE_BINARY;
+}
 
 TempDir::TempDir() {
   std::string pattern = (fs::temp_directory_path() / "orvane-test-XXXXXX").string();
@@ -172,8 +176,12 @@ AgentProcess::~AgentProcess() {
   }
 }
 
-std::string AgentProcess::Stdout() const { return ReadWholeFile(out_path_); }
-std::string AgentProcess::Stderr() const { return ReadWholeFile(err_path_); }
+std::string AgentProcess::Stdout() const {
+  return ReadWholeFile(out_path_);
+}
+std::string AgentProcess::Stderr() const {
+  return ReadWholeFile(err_path_);
+}
 
 bool AgentProcess::WaitForStdout(const std::string& text, int count) const {
   for (int i = 0; i < 500; ++i) {
