@@ -3,8 +3,10 @@
 JOBS ?= $(shell nproc)
 BUILD ?= build
 SAN_BUILD ?= build-sanitize
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 60
 
-.PHONY: all deps build run test test-release test-sanitize bench format clean
+.PHONY: all deps build run test test-release test-sanitize install package bench fuzz format clean
 
 all: build
 
@@ -29,8 +31,32 @@ test-sanitize: deps
 	ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 	  ctest --test-dir $(SAN_BUILD) --output-on-failure -j $(JOBS)
 
+PREFIX ?= /usr/local
+DESTDIR ?=
+
+install: build
+	DESTDIR=$(DESTDIR) cmake --install $(BUILD) --prefix $(PREFIX)
+
+package: build
+	cd $(BUILD) && cpack -G DEB
+
+# Micro-benchmarks of the hot pure functions, then orvane against the node exporter.
+bench:
+	@scripts/install-deps prometheus-node-exporter wrk python3
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DORVANE_BENCH=ON
+	cmake --build $(BUILD) -j $(JOBS)
+	./$(BUILD)/bench/micro_benchmarks
+	python3 bench/compare_peer.py
+
+# Every parser of outside input under libFuzzer, FUZZ_SECONDS each.
+fuzz:
+	@scripts/install-deps clang
+	cmake -S fuzz -B $(FUZZ_BUILD) -DCMAKE_CXX_COMPILER=clang++
+	cmake --build $(FUZZ_BUILD) -j $(JOBS)
+	scripts/run-fuzzers $(FUZZ_BUILD) $(FUZZ_SECONDS) $(JOBS)
+
 format:
-	find src tests bench -name '*.cpp' -o -name '*.h' | xargs clang-format -i
+	find src tests bench fuzz -name '*.cpp' -o -name '*.h' | xargs clang-format -i
 
 clean:
-	rm -rf $(BUILD) $(SAN_BUILD)
+	rm -rf $(BUILD) $(SAN_BUILD) $(FUZZ_BUILD)

@@ -8,10 +8,12 @@
 #include "http/router.h"
 #include "http/server.h"
 #include "util/console.h"
+#include "util/file_limit.h"
 
 namespace orvane::agent {
 
 int API() {
+  RaiseFileLimit();
   using http::Blocking;
   http::Router router;
   router.Use(http::Recovery);
@@ -24,8 +26,10 @@ int API() {
   WriteStdout("Api port: " + std::to_string(CONF.Port) + "\n");
   WriteStdout("Api key: " + MaskedKey(CONF.Key) + "\n");
 
+  // Serving ends only when listening fails; a failure is not a clean stop, so the status
+  // says so to systemd and scripts.
   auto served = http::Serve(router, CONF.Port);
-  WriteStderr(served.error().message + "\n");
+  if (!served) WriteStderr(served.error().message + "\n");
   return 1;
 }
 

@@ -6,9 +6,9 @@
 #include <memory>
 #include <optional>
 
+#include "http/error_text.h"
 #include "http/recovery.h"
 #include "http/request_target.h"
-#include "util/sys_error.h"
 
 namespace orvane::http {
 namespace asio = boost::asio;
@@ -75,11 +75,6 @@ auto RunOnPool(WorkerPool& pool, Job job) {
         });
       },
       asio::use_awaitable, std::move(job));
-}
-
-// The system's own lower-case wording for errno values, as in every other message.
-std::string ErrorText(const boost::system::error_code& ec) {
-  return ec.category() == boost::system::system_category() ? ErrnoText(ec.value()) : ec.message();
 }
 
 }  // namespace

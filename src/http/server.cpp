@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "http/connection.h"
+#include "http/error_text.h"
 #include "http/worker_pool.h"
 
 namespace orvane::http {
@@ -43,13 +44,13 @@ Result<tcp::acceptor> OpenAcceptor(asio::io_context& io, int port) {
     acceptor.open(tcp::v4(), ec);
     endpoint = tcp::endpoint(tcp::v4(), port_number);
   }
-  if (ec) return Error{address + ": socket: " + ec.message()};
+  if (ec) return Error{address + ": socket: " + ErrorText(ec)};
   SetCloseOnExec(acceptor.native_handle());
   acceptor.set_option(tcp::acceptor::reuse_address(true), ec);
   acceptor.bind(endpoint, ec);
-  if (ec) return Error{address + ": bind: " + ec.message()};
+  if (ec) return Error{address + ": bind: " + ErrorText(ec)};
   acceptor.listen(asio::socket_base::max_listen_connections, ec);
-  if (ec) return Error{address + ": listen: " + ec.message()};
+  if (ec) return Error{address + ": listen: " + ErrorText(ec)};
   return acceptor;
 }
 
@@ -91,7 +92,7 @@ asio::awaitable<void> AcceptLoop(tcp::acceptor& acceptor, const Router& router, 
     auto [wait_error] =
         co_await acceptor.async_wait(tcp::acceptor::wait_read, asio::as_tuple(asio::use_awaitable));
     if (wait_error) {
-      failure = "accept: " + wait_error.message();
+      failure = "accept: " + ErrorText(wait_error);
       co_return;
     }
     // accept4 makes the socket close-on-exec atomically, so no child process inherits it.

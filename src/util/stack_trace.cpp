@@ -2,7 +2,7 @@
 
 #include <boost/stacktrace.hpp>
 #include <cstdio>
-#include <fstream>
+#include <cstdlib>
 
 namespace orvane {
 namespace {
@@ -17,12 +17,20 @@ std::string Trim(const std::string& text) {
 
 bool ReadSourceLine(const std::string& file, size_t number, std::string& line) {
   if (file.empty() || number == 0) return false;
-  std::ifstream in(file);
-  if (!in) return false;
+  // "e": close-on-exec, like every descriptor of the agent.
+  std::FILE* in = std::fopen(file.c_str(), "re");
+  if (in == nullptr) return false;
+  char* buffer = nullptr;
+  size_t capacity = 0;
+  bool found = false;
   for (size_t i = 0; i < number; ++i) {
-    if (!std::getline(in, line)) return false;
+    found = ::getline(&buffer, &capacity, in) >= 0;
+    if (!found) break;
   }
-  return true;
+  if (found) line = buffer;
+  std::free(buffer);
+  std::fclose(in);
+  return found;
 }
 
 }  // namespace

@@ -1,0 +1,10 @@
+#include <cstdint>
+#include <string_view>
+
+#include "sysinfo/cpu_times.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  std::string_view text(reinterpret_cast<const char*>(data), size);
+  orvane::sysinfo::ParseCpuTimes(text);
+  return 0;
+}
