@@ -47,6 +47,13 @@ LsbInfo LsbReleaseCache::Get() {
     if (entry_ && entry_->key == key) return entry_->info;
   }
   if (key.program.empty()) return {};
+  // One run at a time: requests that arrive together wait for it instead of each starting
+  // the program, and find its answer kept when they get their turn.
+  std::lock_guard run_lock(run_mutex_);
+  {
+    std::lock_guard lock(mutex_);
+    if (entry_ && entry_->key == key) return entry_->info;
+  }
   auto output =
       RunProgram(kProgram, {}, {.merge_stderr = true, .time_limit = std::chrono::seconds(3)});
   if (!output) return {};

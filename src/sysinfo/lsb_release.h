@@ -49,7 +49,8 @@ class LsbReleaseCache {
   Key CurrentKey() const;
 
   const std::vector<std::string> watched_files_;
-  std::mutex mutex_;
+  std::mutex mutex_;      // guards entry_
+  std::mutex run_mutex_;  // held while the program runs
   std::optional<Entry> entry_;
 };
 

@@ -23,6 +23,8 @@ size_t SpaceLength(std::string_view text) {
     case '\r':
       return 1;
   }
+  // Every wide space starts with a byte above ASCII; plain text never pays for the search.
+  if (static_cast<unsigned char>(text.front()) < 0x80) return 0;
   for (std::string_view space : kWideSpaces) {
     if (text.starts_with(space)) return space.size();
   }
