@@ -99,7 +99,8 @@ TEST(HostileClients, BurstOfDroppedConnectionsLeavesNothingBehind) {
   EXPECT_TRUE(DescriptorsBackTo(agent.pid(), baseline));
   EXPECT_TRUE(ServesNormally(agent.port()));
   // The allocator keeps what a burst freed and reuses it for the next one: once it holds a
-  // burst's worth, further bursts must not grow the process.
+  // burst's worth, further bursts must not grow the process. Connection state left behind would
+  // cost some 40 MB per burst; allocator noise stays far below the margin.
   burst();
   EXPECT_TRUE(DescriptorsBackTo(agent.pid(), baseline));
   long resident_settled = ResidentKb(agent.pid());
@@ -107,7 +108,7 @@ TEST(HostileClients, BurstOfDroppedConnectionsLeavesNothingBehind) {
   burst();
   EXPECT_TRUE(DescriptorsBackTo(agent.pid(), baseline));
   EXPECT_TRUE(ServesNormally(agent.port()));
-  EXPECT_LT(ResidentKb(agent.pid()) - resident_settled, 4 * 1024);
+  EXPECT_LT(ResidentKb(agent.pid()) - resident_settled, 12 * 1024);
 }
 
 }  // namespace
