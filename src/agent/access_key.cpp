@@ -30,6 +30,10 @@ bool Accepts(const PresentedKeys& keys) {
   return KeyMatches(keys.header, CONF.Key) || KeyMatches(keys.query, CONF.Key);
 }
 
+bool KeyAccepted(http::RequestContext& ctx) {
+  return Accepts(ReadPresentedKeys(ctx));
+}
+
 std::string KeyCheckLine(std::string_view label, const PresentedKeys& keys) {
   std::string line(label);
   line += ": [" + MaskedKey(keys.header) + "], 查询密钥: [" + MaskedKey(keys.query) +

@@ -24,6 +24,10 @@ PresentedKeys ReadPresentedKeys(http::RequestContext& ctx);
 // Header first, then query, against CONF.Key.
 bool Accepts(const PresentedKeys& keys);
 
+// Whether the request will pass the key check: only then does a status route go on to sample
+// the host.
+bool KeyAccepted(http::RequestContext& ctx);
+
 // The console line "LABEL: [h], 查询密钥: [q], 配置密钥: [c]" with every key masked.
 std::string KeyCheckLine(std::string_view label, const PresentedKeys& keys);
 

@@ -14,14 +14,13 @@ namespace orvane::agent {
 
 int API() {
   RaiseFileLimit();
-  using http::Blocking;
   http::Router router;
   router.Use(http::Recovery);
-  router.GET("/stat", {statHandler}, Blocking::kMayBlock);
+  router.GET("/stat", {statHandler}, KeyAccepted);
   router.GET("/iperf3", {checkKey, Iperf3});
   router.GET("/iperf3ws", {checkKey, Iperf3Ws});
   router.GET("/mtr", {checkKey, MTR});
-  router.GET("/walled", {checkKey, Stat}, Blocking::kMayBlock);
+  router.GET("/walled", {checkKey, Stat}, KeyAccepted);
 
   WriteStdout("Api port: " + std::to_string(CONF.Port) + "\n");
   WriteStdout("Api key: " + MaskedKey(CONF.Key) + "\n");

@@ -116,7 +116,7 @@ asio::awaitable<void> ServeConnection(tcp::socket socket, std::string peers, con
     bool head_only = beast_request.method() == bhttp::verb::head;
     unsigned version = beast_request.version();
     beast_request = {};
-    if (match.blocking == Blocking::kMayBlock) {
+    if (match.blocks_when != nullptr && match.blocks_when(*ctx)) {
       co_await RunOnPool(pool, [&router, &match, &ctx] { router.Serve(match, *ctx); });
     } else {
       router.Serve(match, *ctx);

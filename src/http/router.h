@@ -8,23 +8,24 @@
 
 namespace orvane::http {
 
-// Whether a route's chain may block (sleep, statfs, child processes): such chains run off the
-// I/O threads.
-enum class Blocking { kNo, kMayBlock };
+// Tells, before the chain runs, whether it will reach work that blocks (sleep, statfs, child
+// processes) for this request: such chains run off the I/O threads, and the others, refusals
+// among them, are answered at once on the I/O thread. Null for chains that never block.
+using BlocksWhen = bool (*)(RequestContext&);
 
 enum class RouteKind { kRoute, kTrailingSlashRedirect, kNotFound };
 
 struct RouteMatch {
   RouteKind kind = RouteKind::kNotFound;
   const HandlerChain* chain = nullptr;
-  Blocking blocking = Blocking::kNo;
+  BlocksWhen blocks_when = nullptr;
 };
 
 // Exact-path GET routes. Every chain starts with the service-wide handlers.
 class Router {
  public:
   void Use(Handler handler) { global_.push_back(std::move(handler)); }
-  void GET(const std::string& path, HandlerChain handlers, Blocking blocking = Blocking::kNo);
+  void GET(const std::string& path, HandlerChain handlers, BlocksWhen blocks_when = nullptr);
 
   RouteMatch Match(std::string_view method, std::string_view path) const;
 
@@ -34,7 +35,7 @@ class Router {
  private:
   struct Route {
     HandlerChain chain;
-    Blocking blocking;
+    BlocksWhen blocks_when;
   };
   HandlerChain global_;
   std::map<std::string, Route, std::less<>> routes_;

@@ -134,7 +134,10 @@ Result<void> Serve(const Router& router, int port, const ServerLimits& limits) {
   asio::co_spawn(io, AcceptLoop(*acceptor, router, pool, limits, failure),
                  [&io](std::exception_ptr) { io.stop(); });
 
-  unsigned io_threads = std::max(1u, std::thread::hardware_concurrency());
+  // Half the cores for network work: the other half stays free for the blocking chains and
+  // for the host's own work, and one I/O thread per pair of cores avoids two of them
+  // contending for one core on small hosts.
+  unsigned io_threads = std::max(1u, std::thread::hardware_concurrency() / 2);
   std::vector<std::thread> threads;
   for (unsigned i = 1; i < io_threads; ++i) threads.emplace_back([&io] { io.run(); });
   io.run();

@@ -125,9 +125,11 @@ TEST(Recovery, BrokenConnectionReportMasksSecretsInTheRequestHead) {
 TEST(RouterTest, MatchesExactGetPathsRedirectsOneTrailingSlashAndOtherwise404) {
   Router router;
   router.Use(Recovery);
-  router.GET("/stat", {[](RequestContext& c) { c.WriteBody("ok"); }}, Blocking::kMayBlock);
+  BlocksWhen always = [](RequestContext&) { return true; };
+  router.GET("/stat", {[](RequestContext& c) { c.WriteBody("ok"); }}, always);
   EXPECT_EQ(router.Match("GET", "/stat").kind, RouteKind::kRoute);
-  EXPECT_EQ(router.Match("GET", "/stat").blocking, Blocking::kMayBlock);
+  EXPECT_EQ(router.Match("GET", "/stat").blocks_when, always);
+  EXPECT_EQ(router.Match("GET", "/nothing").blocks_when, nullptr);
   EXPECT_EQ(router.Match("GET", "/stat/").kind, RouteKind::kTrailingSlashRedirect);
   for (auto [method, path] : {std::pair{"POST", "/stat"},
                               {"HEAD", "/stat"},

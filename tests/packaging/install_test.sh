@@ -60,7 +60,8 @@ for prefix in /usr /usr/local; do
   cmp -s "$config" "$source_dir/packaging/config.yaml" || fail "$config is not the example"
   "$binary" -c "$config" -v >/dev/null || fail "the agent refuses the example configuration"
 
-  for doc in README.md api.md configuration.md operations.md troubleshooting.md; do
+  for doc in README.md docs/api.md docs/configuration.md docs/operations.md \
+    docs/troubleshooting.md; do
     expect_mode "$root$prefix/share/doc/orvane/$doc" 644
   done
 done
@@ -79,9 +80,9 @@ cmp -s "$root/usr/bin/orvane" "$build_dir/orvane" || fail "a second install kept
 # Nothing else is installed: no tests, headers or libraries.
 installed=$(cd "$root" && find . -type f | sort | tr '\n' ' ')
 expected="./etc/orvane/config.yaml ./usr/bin/orvane ./usr/lib/systemd/system/orvane.service \
-./usr/share/doc/orvane/README.md ./usr/share/doc/orvane/api.md \
-./usr/share/doc/orvane/configuration.md ./usr/share/doc/orvane/operations.md \
-./usr/share/doc/orvane/troubleshooting.md "
+./usr/share/doc/orvane/README.md ./usr/share/doc/orvane/docs/api.md \
+./usr/share/doc/orvane/docs/configuration.md ./usr/share/doc/orvane/docs/operations.md \
+./usr/share/doc/orvane/docs/troubleshooting.md "
 [ "$installed" = "$expected" ] || fail "installed files: $installed"
 
 echo "install layout: ok"

@@ -65,10 +65,10 @@ cat >"$work/expected" <<'EOF'
 -rwxr-xr-x root/root ./usr/bin/orvane
 -rw-r--r-- root/root ./usr/lib/systemd/system/orvane.service
 -rw-r--r-- root/root ./usr/share/doc/orvane/README.md
--rw-r--r-- root/root ./usr/share/doc/orvane/api.md
--rw-r--r-- root/root ./usr/share/doc/orvane/configuration.md
--rw-r--r-- root/root ./usr/share/doc/orvane/operations.md
--rw-r--r-- root/root ./usr/share/doc/orvane/troubleshooting.md
+-rw-r--r-- root/root ./usr/share/doc/orvane/docs/api.md
+-rw-r--r-- root/root ./usr/share/doc/orvane/docs/configuration.md
+-rw-r--r-- root/root ./usr/share/doc/orvane/docs/operations.md
+-rw-r--r-- root/root ./usr/share/doc/orvane/docs/troubleshooting.md
 EOF
 sort -k3 "$work/contents" | diff -u "$work/expected" - >&2 || fail "package contents differ"
 

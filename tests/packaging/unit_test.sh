@@ -1,15 +1,18 @@
 #!/usr/bin/env bash
 # The systemd unit: `systemd-analyze verify` accepts the installed unit without a warning, its
 # sandbox stays tight, and the agent serves a full snapshot when it runs, as under the unit, as
-# an unprivileged user that owns the 0600 configuration file.
+# an unprivileged user that owns the 0600 configuration file, making only system calls that the
+# unit's filter lets through.
 # Arguments: SOURCE_DIR BUILD_DIR. Exit 77: skipped.
 set -euo pipefail
 
 build_dir=$2
 work=$(mktemp -d)
 agent_pid=
+tracer_pid=
 cleanup() {
   if [ -n "$agent_pid" ]; then kill "$agent_pid" 2>/dev/null || true; fi
+  if [ -n "$tracer_pid" ]; then wait "$tracer_pid" 2>/dev/null || true; fi
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -53,14 +56,29 @@ if systemd-analyze security --help | grep -q -- '--offline'; then
     "$work/verify/orvane.service" 2>&1) || fail "sandbox exposure above 2.0: $exposure"
 fi
 
-# The agent as the unit runs it, minus systemd: an unprivileged user owning the configuration.
+# The agent as the unit runs it, minus systemd: an unprivileged user owning the configuration,
+# traced to see that every system call it and its children make passes the unit's filter.
 [ "$(id -u)" = 0 ] || skip "running the agent as another user needs root"
-command -v curl >/dev/null || fail "curl is not installed"
+for tool in curl strace setpriv; do
+  command -v "$tool" >/dev/null || fail "$tool is not installed"
+done
 nobody_uid=$(id -u nobody)
 nobody_gid=$(id -g nobody)
 chmod 755 "$work" "$work/root"
+binary=$work/root/usr/bin/orvane
 config=$work/root/etc/orvane/config.yaml
 chown "$nobody_uid:$nobody_gid" "$config"
+
+as_nobody() {
+  setpriv --reuid="$nobody_uid" --regid="$nobody_gid" --clear-groups --no-new-privs "$@"
+}
+
+stop_agent() {
+  if [ -n "$agent_pid" ]; then kill "$agent_pid" 2>/dev/null || true; fi
+  if [ -n "$tracer_pid" ]; then wait "$tracer_pid" 2>/dev/null || true; fi
+  agent_pid=
+  tracer_pid=
+}
 
 # A port taken meanwhile ends the agent with status 1; another port is tried then.
 port=
@@ -68,24 +86,26 @@ for attempt in 1 2 3 4 5; do
   candidate=$((20000 + RANDOM % 20000))
   if curl -s -o /dev/null "http://127.0.0.1:$candidate/"; then continue; fi
   printf 'key: unit-test-key\nport: %s\n' "$candidate" >"$config"
-  setpriv --reuid="$nobody_uid" --regid="$nobody_gid" --clear-groups --no-new-privs \
-    "$work/root/usr/bin/orvane" -c "$config" >"$work/agent.out" 2>"$work/agent.err" &
-  agent_pid=$!
-  for _ in $(seq 50); do
-    if curl -s -o /dev/null "http://127.0.0.1:$candidate/" && kill -0 "$agent_pid" 2>/dev/null; then
+  strace -f -qq -o "$work/agent.trace" setpriv --reuid="$nobody_uid" --regid="$nobody_gid" \
+    --clear-groups --no-new-privs "$binary" -c "$config" >"$work/agent.out" 2>"$work/agent.err" &
+  tracer_pid=$!
+  for _ in $(seq 100); do
+    agent_pid=$(ps -o pid= --ppid "$tracer_pid" | tr -d ' ')
+    if [ -n "$agent_pid" ] && curl -s -o /dev/null "http://127.0.0.1:$candidate/" &&
+      kill -0 "$agent_pid" 2>/dev/null; then
       port=$candidate
       break 2
     fi
-    kill -0 "$agent_pid" 2>/dev/null || break
+    kill -0 "$tracer_pid" 2>/dev/null || break
     sleep 0.1
   done
-  kill "$agent_pid" 2>/dev/null || true
-  wait "$agent_pid" 2>/dev/null || true
-  agent_pid=
+  stop_agent
 done
 [ -n "$port" ] || fail "the agent did not start as nobody: $(cat "$work/agent.err")"
 
 answer=$(curl -s -H 'key: unit-test-key' "http://127.0.0.1:$port/stat")
+curl -s -o /dev/null -H 'key: unit-test-key' "http://127.0.0.1:$port/mtr"
+stop_agent
 case $answer in
 '{"data":{"cpu":'*'"success":true}') ;;
 *) fail "/stat as nobody answered: $answer" ;;
@@ -93,5 +113,39 @@ esac
 # The mount table of process 1 and statfs of the root filesystem work without privileges.
 grep -q '"mount":"/"' <<<"$answer" || fail "no root filesystem in disks: $answer"
 grep -q '"procs":[1-9]' <<<"$answer" || fail "no processes counted: $answer"
+
+# df runs only when statfs of / fails; it is traced on its own.
+mkdir "$work/df"
+chown "$nobody_uid:$nobody_gid" "$work/df"
+as_nobody strace -f -qq -o "$work/df/trace" df -k -P / >/dev/null
+
+# The calls made from the agent's start on (setpriv's own come before), against the groups that
+# the unit's SystemCallFilter= lines allow and deny.
+calls() { sed -E 's/^[0-9]+ +//' "$@" | grep -oE '^[a-z_0-9]+\(' | tr -d '(' | sort -u; }
+expand() {
+  systemd-analyze syscall-filter "$1" | tail -n +2 | grep -v '^ *#' | awk 'NF { print $1 }' |
+    while read -r entry; do
+      case $entry in
+      @*) expand "$entry" ;;
+      *) echo "$entry" ;;
+      esac
+    done
+}
+: >"$work/allowed"
+: >"$work/denied"
+while read -r filter; do
+  list=$work/allowed
+  case $filter in ~*) list=$work/denied ;; esac
+  for group in ${filter#\~}; do expand "$group" >>"$list"; done
+done < <(sed -n 's/^SystemCallFilter=//p' "$unit")
+sort -u "$work/allowed" -o "$work/allowed"
+sort -u "$work/denied" -o "$work/denied"
+awk -v agent="execve(\"$binary\"" 'started || index($0, agent) { started = 1; print }' \
+  "$work/agent.trace" >"$work/agent.calls"
+[ -s "$work/agent.calls" ] || fail "strace saw no start of the agent"
+calls "$work/agent.calls" "$work/df/trace" >"$work/used"
+refused=$( (comm -23 "$work/used" "$work/allowed" && comm -12 "$work/used" "$work/denied") |
+  sort -u | tr '\n' ' ')
+[ -z "$refused" ] || fail "the unit's system call filter refuses calls the agent makes: $refused"
 
 echo "unit: ok"
