@@ -108,7 +108,7 @@ def snapshots_in_parallel(server, count, width):
         t.join()
 
 
-def cpu_per_snapshot_ms(server, count=20):
+def cpu_per_snapshot_ms(server, count=40):
     get(server, server.path)
     before = cpu_ticks(server.proc.pid)
     for _ in range(count):

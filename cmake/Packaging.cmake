@@ -16,10 +16,11 @@ set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY TRUE)
 
 install(TARGETS orvane RUNTIME DESTINATION bin)
 
-install(FILES ${CMAKE_SOURCE_DIR}/README.md ${CMAKE_SOURCE_DIR}/docs/api.md
-              ${CMAKE_SOURCE_DIR}/docs/configuration.md ${CMAKE_SOURCE_DIR}/docs/operations.md
-              ${CMAKE_SOURCE_DIR}/docs/troubleshooting.md
-        DESTINATION share/doc/orvane)
+# The README's links into docs/ keep working in the installed copy.
+install(FILES ${CMAKE_SOURCE_DIR}/README.md DESTINATION share/doc/orvane)
+install(FILES ${CMAKE_SOURCE_DIR}/docs/api.md ${CMAKE_SOURCE_DIR}/docs/configuration.md
+              ${CMAKE_SOURCE_DIR}/docs/operations.md ${CMAKE_SOURCE_DIR}/docs/troubleshooting.md
+        DESTINATION share/doc/orvane/docs)
 
 install(CODE "
   set(unit_dir \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/lib/systemd/system\")
@@ -30,7 +31,8 @@ install(CODE "
   message(STATUS \"Installing: \${unit_dir}/orvane.service\")
   file(MAKE_DIRECTORY \"\${unit_dir}\")
   file(WRITE \"\${unit_dir}/orvane.service\" \"\${unit}\")
-  list(APPEND CMAKE_INSTALL_MANIFEST_FILES \"\${unit_dir}/orvane.service\")
+  list(APPEND CMAKE_INSTALL_MANIFEST_FILES
+       \"\${CMAKE_INSTALL_PREFIX}/lib/systemd/system/orvane.service\")
 ")
 
 # The configuration holds the access key: readable by its owner only, and an operator's edited

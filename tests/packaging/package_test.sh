@@ -41,7 +41,10 @@ field() { dpkg-deb --field "$deb" "$1"; }
 depends=$(field Depends)
 required=(passwd)
 for library in $(readelf -d "$build_dir/orvane" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p'); do
-  path=$(ldd "$build_dir/orvane" | awk -v name="$library" '$1 == name { print $3 }')
+  # ldd writes "name => path (address)", and for the dynamic loader "path (address)".
+  path=$(ldd "$build_dir/orvane" |
+    awk -v name="$library" '$1 == name && $2 == "=>" { print $3 }
+      substr($1, length($1) - length(name)) == "/" name { print $1 }')
   owner=$(dpkg -S "$path" 2>/dev/null || dpkg -S "$(readlink -f "$path")" 2>/dev/null) ||
     fail "no package ships $library ($path)"
   required+=("${owner%%:*}")

@@ -5,14 +5,33 @@
 # unit's filter lets through.
 # Arguments: SOURCE_DIR BUILD_DIR. Exit 77: skipped.
 set -euo pipefail
+export LC_ALL=C
 
 build_dir=$2
 work=$(mktemp -d)
 agent_pid=
 tracer_pid=
+# The agent is strace's child: strace ends when the agent does. Every wait is bounded.
+find_agent() { ps -o pid= --ppid "$tracer_pid" | tr -d ' ' || true; }
+stop_agent() {
+  if [ -n "$tracer_pid" ]; then
+    [ -n "$agent_pid" ] || agent_pid=$(find_agent)
+    if [ -n "$agent_pid" ]; then kill "$agent_pid" 2>/dev/null || true; fi
+    for _ in $(seq 50); do
+      kill -0 "$tracer_pid" 2>/dev/null || break
+      sleep 0.1
+    done
+    if [ -n "$agent_pid" ] && kill -0 "$tracer_pid" 2>/dev/null; then
+      kill -KILL "$agent_pid" 2>/dev/null || true
+    fi
+    wait "$tracer_pid" 2>/dev/null || true
+  fi
+  agent_pid=
+  tracer_pid=
+}
+
 cleanup() {
-  if [ -n "$agent_pid" ]; then kill "$agent_pid" 2>/dev/null || true; fi
-  if [ -n "$tracer_pid" ]; then wait "$tracer_pid" 2>/dev/null || true; fi
+  stop_agent
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -69,29 +88,20 @@ binary=$work/root/usr/bin/orvane
 config=$work/root/etc/orvane/config.yaml
 chown "$nobody_uid:$nobody_gid" "$config"
 
-as_nobody() {
-  setpriv --reuid="$nobody_uid" --regid="$nobody_gid" --clear-groups --no-new-privs "$@"
-}
-
-stop_agent() {
-  if [ -n "$agent_pid" ]; then kill "$agent_pid" 2>/dev/null || true; fi
-  if [ -n "$tracer_pid" ]; then wait "$tracer_pid" 2>/dev/null || true; fi
-  agent_pid=
-  tracer_pid=
-}
+as_nobody=(setpriv --reuid="$nobody_uid" --regid="$nobody_gid" --clear-groups --no-new-privs)
 
 # A port taken meanwhile ends the agent with status 1; another port is tried then.
 port=
 for attempt in 1 2 3 4 5; do
   candidate=$((20000 + RANDOM % 20000))
-  if curl -s -o /dev/null "http://127.0.0.1:$candidate/"; then continue; fi
+  if curl -s --max-time 2 -o /dev/null "http://127.0.0.1:$candidate/"; then continue; fi
   printf 'key: unit-test-key\nport: %s\n' "$candidate" >"$config"
-  strace -f -qq -o "$work/agent.trace" setpriv --reuid="$nobody_uid" --regid="$nobody_gid" \
-    --clear-groups --no-new-privs "$binary" -c "$config" >"$work/agent.out" 2>"$work/agent.err" &
+  strace -f -qq -o "$work/agent.trace" "${as_nobody[@]}" "$binary" -c "$config" \
+    >"$work/agent.out" 2>"$work/agent.err" &
   tracer_pid=$!
   for _ in $(seq 100); do
-    agent_pid=$(ps -o pid= --ppid "$tracer_pid" | tr -d ' ')
-    if [ -n "$agent_pid" ] && curl -s -o /dev/null "http://127.0.0.1:$candidate/" &&
+    [ -n "$agent_pid" ] || agent_pid=$(find_agent)
+    if [ -n "$agent_pid" ] && curl -s --max-time 2 -o /dev/null "http://127.0.0.1:$candidate/" &&
       kill -0 "$agent_pid" 2>/dev/null; then
       port=$candidate
       break 2
@@ -99,12 +109,13 @@ for attempt in 1 2 3 4 5; do
     kill -0 "$tracer_pid" 2>/dev/null || break
     sleep 0.1
   done
+  echo "attempt $attempt on port $candidate: $(cat "$work/agent.err")"
   stop_agent
 done
 [ -n "$port" ] || fail "the agent did not start as nobody: $(cat "$work/agent.err")"
 
-answer=$(curl -s -H 'key: unit-test-key' "http://127.0.0.1:$port/stat")
-curl -s -o /dev/null -H 'key: unit-test-key' "http://127.0.0.1:$port/mtr"
+answer=$(curl -s --max-time 20 -H 'key: unit-test-key' "http://127.0.0.1:$port/stat")
+curl -s --max-time 20 -o /dev/null -H 'key: unit-test-key' "http://127.0.0.1:$port/mtr"
 stop_agent
 case $answer in
 '{"data":{"cpu":'*'"success":true}') ;;
@@ -117,7 +128,7 @@ grep -q '"procs":[1-9]' <<<"$answer" || fail "no processes counted: $answer"
 # df runs only when statfs of / fails; it is traced on its own.
 mkdir "$work/df"
 chown "$nobody_uid:$nobody_gid" "$work/df"
-as_nobody strace -f -qq -o "$work/df/trace" df -k -P / >/dev/null
+"${as_nobody[@]}" strace -f -qq -o "$work/df/trace" df -k -P / >/dev/null
 
 # The calls made from the agent's start on (setpriv's own come before), against the groups that
 # the unit's SystemCallFilter= lines allow and deny.
