@@ -4,32 +4,12 @@
 #include <cmath>
 #include <type_traits>
 
+#include "util/utf8.h"
+
 namespace orvane::json {
 namespace {
 
 constexpr char kHex[] = "0123456789abcdef";
-
-// Length of the valid UTF-8 sequence at text[i], or 0 when the byte there starts none.
-size_t ValidSequenceLength(std::string_view text, size_t i) {
-  auto byte = [&](size_t k) { return static_cast<unsigned char>(text[k]); };
-  auto in = [&](size_t k, unsigned lo, unsigned hi) {
-    return k < text.size() && byte(k) >= lo && byte(k) <= hi;
-  };
-  unsigned char b = byte(i);
-  if (b < 0x80) return 1;
-  if (b >= 0xC2 && b <= 0xDF) return in(i + 1, 0x80, 0xBF) ? 2 : 0;
-  if (b >= 0xE0 && b <= 0xEF) {
-    unsigned lo = b == 0xE0 ? 0xA0 : 0x80;
-    unsigned hi = b == 0xED ? 0x9F : 0xBF;
-    return in(i + 1, lo, hi) && in(i + 2, 0x80, 0xBF) ? 3 : 0;
-  }
-  if (b >= 0xF0 && b <= 0xF4) {
-    unsigned lo = b == 0xF0 ? 0x90 : 0x80;
-    unsigned hi = b == 0xF4 ? 0x8F : 0xBF;
-    return in(i + 1, lo, hi) && in(i + 2, 0x80, 0xBF) && in(i + 3, 0x80, 0xBF) ? 4 : 0;
-  }
-  return 0;
-}
 
 void AppendUnicodeEscape(std::string& out, unsigned code) {
   out += "\\u";
@@ -96,16 +76,15 @@ void AppendString(std::string& out, std::string_view text) {
   while (i < text.size()) {
     unsigned char b = static_cast<unsigned char>(text[i]);
     if (b >= 0x80) {
-      size_t length = ValidSequenceLength(text, i);
+      std::uint32_t rune = 0;
+      size_t length = DecodeUtf8(text, i, rune);
       if (length == 0) {
         out += "\\ufffd";
         ++i;
         continue;
       }
-      // U+2028 and U+2029 are E2 80 A8 and E2 80 A9.
-      if (length == 3 && b == 0xE2 && static_cast<unsigned char>(text[i + 1]) == 0x80 &&
-          (static_cast<unsigned char>(text[i + 2]) & 0xFE) == 0xA8) {
-        AppendUnicodeEscape(out, 0x2028 + (static_cast<unsigned char>(text[i + 2]) & 1));
+      if (rune == 0x2028 || rune == 0x2029) {
+        AppendUnicodeEscape(out, rune);
       } else {
         out.append(text.substr(i, length));
       }

@@ -2,6 +2,7 @@
 #include <optional>
 
 #include "sysinfo/partitions.h"
+#include "util/utf8.h"
 
 namespace orvane::sysinfo {
 namespace {
@@ -9,46 +10,6 @@ namespace {
 constexpr std::string_view kReplacement = "\xef\xbf\xbd";
 constexpr std::string_view kEscapeLetters = "abfnrtv\\\"";
 constexpr std::string_view kEscapeValues = "\a\b\f\n\r\t\v\\\"";
-
-void AppendUtf8(std::string& out, std::uint32_t code) {
-  if (code < 0x80) {
-    out += static_cast<char>(code);
-  } else if (code < 0x800) {
-    out += static_cast<char>(0xc0 | (code >> 6));
-    out += static_cast<char>(0x80 | (code & 0x3f));
-  } else if (code < 0x10000) {
-    out += static_cast<char>(0xe0 | (code >> 12));
-    out += static_cast<char>(0x80 | ((code >> 6) & 0x3f));
-    out += static_cast<char>(0x80 | (code & 0x3f));
-  } else {
-    out += static_cast<char>(0xf0 | (code >> 18));
-    out += static_cast<char>(0x80 | ((code >> 12) & 0x3f));
-    out += static_cast<char>(0x80 | ((code >> 6) & 0x3f));
-    out += static_cast<char>(0x80 | (code & 0x3f));
-  }
-}
-
-// The length of the well-formed UTF-8 character at the start of `text` (no overlong forms,
-// surrogates or values past U+10FFFF), or 0.
-size_t Utf8Length(std::string_view text) {
-  auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
-  auto tail = [&](size_t i) { return i < text.size() && (byte(i) & 0xc0) == 0x80; };
-  unsigned char lead = byte(0);
-  if (lead >= 0xc2 && lead <= 0xdf) return tail(1) ? 2 : 0;
-  if (lead >= 0xe0 && lead <= 0xef) {
-    if (!tail(1) || !tail(2)) return 0;
-    if (lead == 0xe0 && byte(1) < 0xa0) return 0;
-    if (lead == 0xed && byte(1) >= 0xa0) return 0;
-    return 3;
-  }
-  if (lead >= 0xf0 && lead <= 0xf4) {
-    if (!tail(1) || !tail(2) || !tail(3)) return 0;
-    if (lead == 0xf0 && byte(1) < 0x90) return 0;
-    if (lead == 0xf4 && byte(1) >= 0x90) return 0;
-    return 4;
-  }
-  return 0;
-}
 
 std::optional<std::uint32_t> ParseDigits(std::string_view digits, int base) {
   std::uint32_t value = 0;
@@ -110,7 +71,7 @@ std::optional<std::string> DecodeLiteralBody(std::string_view body) {
     } else if (static_cast<unsigned char>(c) < 0x80) {
       out += c;
       ++i;
-    } else if (size_t length = Utf8Length(body.substr(i)); length != 0) {
+    } else if (std::uint32_t rune = 0; size_t length = DecodeUtf8(body, i, rune)) {
       out += body.substr(i, length);
       i += length;
     } else {

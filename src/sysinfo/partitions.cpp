@@ -17,22 +17,6 @@ namespace {
 
 constexpr std::string_view kSeparator = " - ";
 
-// What could be read of the file; only a failed open is an error, a failed read ends the text.
-Result<std::string> ReadOpenedFile(const std::string& path) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return Error{PathErrorText("open", path, errno)};
-  std::string text;
-  char buffer[8192];
-  for (;;) {
-    ssize_t n = ::read(fd, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    text.append(buffer, static_cast<size_t>(n));
-  }
-  ::close(fd);
-  return text;
-}
-
 std::string RemoveAll(std::string text, std::string_view from) {
   for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at)) {
     text.erase(at, from.size());
@@ -112,8 +96,8 @@ std::vector<PartitionRecord> ParseMounts(std::string_view text) {
 
 Result<std::vector<PartitionRecord>> Partitions() {
   std::string mountinfo_path = HostProc("1/mountinfo");
-  if (auto text = ReadOpenedFile(mountinfo_path)) return ParseMountinfo(*text, mountinfo_path);
-  auto text = ReadOpenedFile(HostProc("1/mounts"));
+  if (auto text = ReadTextFile(mountinfo_path)) return ParseMountinfo(*text, mountinfo_path);
+  auto text = ReadTextFile(HostProc("1/mounts"));
   if (!text) return text.error();
   return ParseMounts(*text);
 }

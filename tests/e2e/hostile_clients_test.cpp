@@ -14,14 +14,6 @@ namespace {
 
 using std::chrono::milliseconds;
 
-std::map<std::string, std::string> FixtureHost() {
-  std::string root = FixturePath("e2e");
-  return {{"HOST_PROC", root + "/proc"},
-          {"HOST_SYS", root + "/sys"},
-          {"HOST_ETC", root + "/etc"},
-          {"HOST_DEV", root + "/dev"}};
-}
-
 size_t OpenDescriptors(pid_t pid) {
   size_t count = 0;
   for ([[maybe_unused]] const auto& entry :
@@ -56,7 +48,7 @@ bool ServesNormally(int port) {
 }
 
 TEST(HostileClients, StalledHalfRequestCostsOnlyItsSocket) {
-  AgentProcess agent({}, FixtureHost());
+  AgentProcess agent({}, FixtureHostEnv());
   ASSERT_TRUE(agent.started());
   ASSERT_TRUE(ServesNormally(agent.port()));
   // The probe's own connection may still be closing on the agent's side.
@@ -80,7 +72,7 @@ TEST(HostileClients, BurstOfDroppedConnectionsLeavesNothingBehind) {
   const size_t connections =
       std::min<size_t>(10000, limit.rlim_cur > 200 ? limit.rlim_cur - 200 : 0);
 
-  AgentProcess agent({}, FixtureHost());
+  AgentProcess agent({}, FixtureHostEnv());
   ASSERT_TRUE(agent.started());
   ASSERT_TRUE(ServesNormally(agent.port()));
   size_t baseline = OpenDescriptors(agent.pid());

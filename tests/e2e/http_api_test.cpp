@@ -15,14 +15,6 @@ using std::chrono::steady_clock;
 
 constexpr const char* kRefusal = "{\"data\":\"Api key Incorrect\",\"success\":false}";
 
-std::map<std::string, std::string> FixtureHost() {
-  std::string root = FixturePath("e2e");
-  return {{"HOST_PROC", root + "/proc"},
-          {"HOST_SYS", root + "/sys"},
-          {"HOST_ETC", root + "/etc"},
-          {"HOST_DEV", root + "/dev"}};
-}
-
 TEST(HttpApi, StartLinesShowThePortAndTheMaskedKey) {
   AgentProcess agent({"-key", "s3cret"});
   ASSERT_TRUE(agent.started());
@@ -34,7 +26,7 @@ TEST(HttpApi, StartLinesShowThePortAndTheMaskedKey) {
 }
 
 TEST(HttpApi, PathsWithoutARouteAndOtherMethodsGetThePlain404) {
-  AgentProcess agent({"-key", "k"}, FixtureHost());
+  AgentProcess agent({"-key", "k"}, FixtureHostEnv());
   ASSERT_TRUE(agent.started());
   for (auto [method, target] : {std::pair{"POST", "/stat"},
                                 {"PUT", "/stat"},
@@ -76,7 +68,7 @@ TEST(HttpApi, StatAnswersTheSnapshotEnvelopeOnAPercentDecodedPath) {
 }
 
 TEST(HttpApi, WrongKeyIsRefusedAtOnceWithoutSampling) {
-  AgentProcess agent({"-key", "s3cret"}, FixtureHost());
+  AgentProcess agent({"-key", "s3cret"}, FixtureHostEnv());
   ASSERT_TRUE(agent.started());
   for (const char* target : {"/stat?key=wrong", "/walled?key=wrong"}) {
     auto started = steady_clock::now();
@@ -94,7 +86,7 @@ TEST(HttpApi, WrongKeyIsRefusedAtOnceWithoutSampling) {
 
 TEST(HttpApi, NaNSnapshotIsAnEmpty500AndTheConnectionGoesOn) {
   // The fixture's CPU counters never move, so every busy fraction is 0/0.
-  AgentProcess agent({}, FixtureHost());
+  AgentProcess agent({}, FixtureHostEnv());
   ASSERT_TRUE(agent.started());
   HttpConnection connection(agent.port());
   ASSERT_TRUE(connection.Send("GET /walled HTTP/1.1\r\nHost: x\r\n\r\n"));
@@ -118,7 +110,7 @@ TEST(HttpApi, NaNSnapshotIsAnEmpty500AndTheConnectionGoesOn) {
 }
 
 TEST(HttpApi, TrailingSlashRedirectsWithoutAKeyCheck) {
-  AgentProcess agent({"-key", "k"}, FixtureHost());
+  AgentProcess agent({"-key", "k"}, FixtureHostEnv());
   ASSERT_TRUE(agent.started());
   auto response = HttpGet(agent.port(), "/walled/?a=1&b=2", {"X-Forwarded-Prefix: /agent"});
   ASSERT_TRUE(response);
@@ -129,7 +121,7 @@ TEST(HttpApi, TrailingSlashRedirectsWithoutAKeyCheck) {
 }
 
 TEST(HttpApi, MalformedAndOversizedRequestsAreAnsweredAndClosed) {
-  AgentProcess agent({}, FixtureHost());
+  AgentProcess agent({}, FixtureHostEnv());
   ASSERT_TRUE(agent.started());
   HttpConnection garbage(agent.port());
   ASSERT_TRUE(garbage.Send("this is not http\r\n\r\n"));

@@ -69,6 +69,14 @@ std::string AgentBinary() {
   return ORVANE_BINARY;
 }
 
+std::map<std::string, std::string> FixtureHostEnv() {
+  std::string root = FixturePath("e2e");
+  return {{"HOST_PROC", root + "/proc"},
+          {"HOST_SYS", root + "/sys"},
+          {"HOST_ETC", root + "/etc"},
+          {"HOST_DEV", root + "/dev"}};
+}
+
 TempDir::TempDir() {
   std::string pattern = (fs::temp_directory_path() / "orvane-test-XXXXXX").string();
   path_ = mkdtemp(pattern.data());

@@ -13,6 +13,9 @@ namespace orvane::testing {
 // Fixture trees shipped with the tests, and the built agent.
 std::string FixturePath(const std::string& rest);
 std::string AgentBinary();
+// HOST_PROC, HOST_SYS, HOST_ETC and HOST_DEV pointing at the fixture host tests/fixtures/e2e,
+// whose CPU counters never move.
+std::map<std::string, std::string> FixtureHostEnv();
 
 // A fresh directory, removed with its contents at the end of the scope.
 class TempDir {
