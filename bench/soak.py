@@ -53,8 +53,10 @@ def client(port, stop, counts):
                 counts["abrupt"] += 1
                 continue
             else:
-                for _ in range(rng.randint(1, 5)):
-                    s.sendall(rng.choice(REQUESTS).encode())
+                batch = [rng.choice(REQUESTS) for _ in range(rng.randint(1, 5))]
+                # The last request asks the agent to close, so the reader sees the end.
+                batch[-1] = batch[-1].replace("\r\n", "\r\nConnection: close\r\n", 1)
+                s.sendall("".join(batch).encode())
             s.settimeout(10)
             while s.recv(65536):
                 if rng.random() < 0.5:
