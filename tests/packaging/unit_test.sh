@@ -21,8 +21,9 @@ stop_agent() {
       kill -0 "$tracer_pid" 2>/dev/null || break
       sleep 0.1
     done
-    if [ -n "$agent_pid" ] && kill -0 "$tracer_pid" 2>/dev/null; then
-      kill -KILL "$agent_pid" 2>/dev/null || true
+    if kill -0 "$tracer_pid" 2>/dev/null; then
+      [ -z "$agent_pid" ] || kill -KILL "$agent_pid" 2>/dev/null || true
+      kill -KILL "$tracer_pid" 2>/dev/null || true
     fi
     wait "$tracer_pid" 2>/dev/null || true
   fi
@@ -93,7 +94,8 @@ as_nobody=(setpriv --reuid="$nobody_uid" --regid="$nobody_gid" --clear-groups --
 # A port taken meanwhile ends the agent with status 1; another port is tried then.
 port=
 for attempt in 1 2 3 4 5; do
-  candidate=$((20000 + RANDOM % 20000))
+  # Below the kernel's ephemeral range, so that no client socket of a parallel test holds it.
+  candidate=$((20000 + RANDOM % 12000))
   if curl -s --max-time 2 -o /dev/null "http://127.0.0.1:$candidate/"; then continue; fi
   printf 'key: unit-test-key\nport: %s\n' "$candidate" >"$config"
   strace -f -qq -o "$work/agent.trace" "${as_nobody[@]}" "$binary" -c "$config" \
