@@ -100,7 +100,12 @@ TEST(HostileClients, BurstOfDroppedConnectionsLeavesNothingBehind) {
   burst();
   EXPECT_TRUE(DescriptorsBackTo(agent.pid(), baseline));
   EXPECT_TRUE(ServesNormally(agent.port()));
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+  // Sanitizers hold freed memory back on purpose; the figure means something only without.
   EXPECT_LT(ResidentKb(agent.pid()) - resident_settled, 12 * 1024);
+#else
+  (void)resident_settled;
+#endif
 }
 
 }  // namespace
